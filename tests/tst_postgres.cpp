@@ -1,0 +1,239 @@
+// A shared database on PostgreSQL: bsc-db on a server, moving a file there
+// and back, and what only a server connection has (a lock of another user,
+// a lost connection).
+#include "fixture.h"
+
+#include "model/katalog.h"
+#include "platform/db/alias.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/engineerror.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Result bscDb(const QString &database, const QStringList &args, const QString &configHome = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (database.isEmpty())
+        env.remove(QStringLiteral("PROJEKT_BSC_DATABASE"));
+    else
+        env.insert(QStringLiteral("PROJEKT_BSC_DATABASE"), database);
+    if (!configHome.isEmpty())
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(BSC_DB_EXE), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+template <class F>
+QString errorOf(F f)
+{
+    try {
+        f();
+    } catch (const EngineError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+// A database on the server that goes with the guard.
+struct ServerDatabase {
+    ServerDatabase() : address(TestDatabase::createServerDatabase()) {}
+    ~ServerDatabase()
+    {
+        Database::close();
+        TestDatabase::dropServerDatabase(address);
+    }
+    QString address;
+};
+
+} // namespace
+
+class TestPostgres : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        if (TestDatabase::server().isEmpty())
+            QSKIP("no PostgreSQL server given (BSC_TEST_POSTGRES)");
+    }
+
+    void initMakesTheTablesOnceAndTheyRefuseWrongValues()
+    {
+        ServerDatabase db;
+        Result r = bscDb(db.address, {QStringLiteral("init"), QStringLiteral("--demo")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = bscDb(db.address, {QStringLiteral("init")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("holds tables already")), qPrintable(r.err));
+
+        r = bscDb(db.address, {QStringLiteral("query"), QStringLiteral("select jahr from kz_liqui.db where jahr=\"2013\"")});
+        QCOMPARE(r.out, QStringLiteral("Jahr\n2013\n"));
+        r = bscDb(db.address, {QStringLiteral("check")});
+        QVERIFY2(r.status == 0 && r.out.contains(QLatin1String("No faults found")), qPrintable(r.out + r.err));
+        r = bscDb(db.address, {QStringLiteral("add-year"), QStringLiteral("2099")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(bscDb(db.address, {QStringLiteral("add-year"), QStringLiteral("2050")}).status, 1);
+
+        // The server checks types and ranges as the file does.
+        Database::open(db.address);
+        Table t(QStringLiteral("Table1"));
+        t.setTableName(QStringLiteral("kz_ges_renta.db"));
+        t.open();
+        QVERIFY(t.locate(QStringLiteral("jahr"), QStringLiteral("2005")));
+        t.edit();
+        t.setText(QStringLiteral("Ist_Wert_Jahr"), QStringLiteral("21474837"));
+        const QString error = errorOf([&] { t.post(); });
+        QVERIFY2(error.contains(QLatin1String("outside what the table allows")), qPrintable(error));
+    }
+
+    void addressesNeverShowOrStorePasswords()
+    {
+        const QString address = QStringLiteral("postgresql://anna:geheim@db.example:5433/scorecard?sslmode=require");
+        const Target t = Target::parse(address);
+        QCOMPARE(t.user, QStringLiteral("anna"));
+        QCOMPARE(t.port, 5433);
+        QCOMPARE(t.database, QStringLiteral("scorecard"));
+        QCOMPARE(t.options, QStringLiteral("sslmode=require"));
+        QCOMPARE(t.display(), QStringLiteral("postgresql://anna:****@db.example:5433/scorecard?sslmode=require"));
+        QVERIFY(!bscDb(address, {QStringLiteral("path")}).out.contains(QLatin1String("geheim")));
+
+        const QString config = m_dir.filePath(QStringLiteral("config"));
+        Result r = bscDb(QString(), {QStringLiteral("alias"), QStringLiteral("set"), address}, config);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("never stored")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(config + QStringLiteral("/tarvo-bsc/database")));
+
+        const QString plain = QStringLiteral("postgresql://anna@db.example/scorecard");
+        QCOMPARE(bscDb(QString(), {QStringLiteral("alias"), QStringLiteral("set"), plain}, config).status, 0);
+        QCOMPARE(bscDb(QString(), {QStringLiteral("alias")}, config).out, plain + QLatin1Char('\n'));
+        QCOMPARE(bscDb(QString(), {QStringLiteral("path")}, config).out, plain + QLatin1Char('\n'));
+        // The environment goes first.
+        QCOMPARE(bscDb(QStringLiteral("/tmp/other.sqlite"), {QStringLiteral("path")}, config).out,
+                 QStringLiteral("/tmp/other.sqlite\n"));
+        QCOMPARE(bscDb(QString(), {QStringLiteral("alias"), QStringLiteral("unset")}, config).status, 0);
+        QVERIFY(bscDb(QString(), {QStringLiteral("alias")}, config).out.startsWith(QLatin1String("No address is stored")));
+    }
+
+    // A firm moves its file to the server with one command and back with
+    // another; numbers of the measures are kept and new ones go on after.
+    void copyAFileToTheServerAndBack()
+    {
+        ServerDatabase server;
+        const QString file = m_dir.filePath(QStringLiteral("firma.sqlite"));
+        QCOMPARE(bscDb(file, {QStringLiteral("init"), QStringLiteral("--demo")}).status, 0);
+        {
+            // Numbers with gaps, as years of deleting leave them.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gaps"));
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery(db).exec(QStringLiteral("DELETE FROM \"maßnahmen\" WHERE \"Nr\" IN (2, 3)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("gaps"));
+
+        Result r = bscDb(QString(), {QStringLiteral("copy"), file, server.address});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(bscDb(server.address, {QStringLiteral("check")}).status, 0);
+        const QString numbers = QStringLiteral("select nr from maßnahmen");
+        QCOMPARE(bscDb(server.address, {QStringLiteral("query"), numbers}).out, bscDb(file, {QStringLiteral("query"), numbers}).out);
+
+        // A second copy into tables that hold rows is refused.
+        r = bscDb(QString(), {QStringLiteral("copy"), file, server.address});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("holds rows already")), qPrintable(r.err));
+
+        // A new measure on the server gets the next number.
+        Database::open(server.address);
+        Table t(QStringLiteral("Table1"));
+        t.setTableName(QStringLiteral("maßnahmen.DB"));
+        t.open();
+        t.append();
+        t.setText(QStringLiteral("Maßnahme"), QStringLiteral("Neu auf dem Server"));
+        t.post();
+        QCOMPARE(t.asInteger(QStringLiteral("Nr")), 13);
+        Database::close();
+
+        // And back, into a new file; a backup of the server is such a file too.
+        const QString back = m_dir.filePath(QStringLiteral("zurueck.sqlite"));
+        QCOMPARE(bscDb(QString(), {QStringLiteral("copy"), server.address, back}).status, 0);
+        const QString measure = QStringLiteral("select Maßnahme from maßnahmen where nr=\"13\"");
+        QVERIFY(bscDb(back, {QStringLiteral("query"), measure}).out.contains(QLatin1String("Neu auf dem Server")));
+        const QString backup = m_dir.filePath(QStringLiteral("sicherung.sqlite"));
+        r = bscDb(server.address, {QStringLiteral("backup"), backup});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(bscDb(backup, {QStringLiteral("check")}).status, 0);
+        QCOMPARE(bscDb(backup, {QStringLiteral("query"), numbers}).out, bscDb(back, {QStringLiteral("query"), numbers}).out);
+    }
+
+    void exportAndImportOnTheServer()
+    {
+        ServerDatabase server;
+        QCOMPARE(bscDb(server.address, {QStringLiteral("init"), QStringLiteral("--demo")}).status, 0);
+        const QString csv = m_dir.filePath(QStringLiteral("server.csv"));
+        Result r = bscDb(server.address, {QStringLiteral("export"), QStringLiteral("kennzahlen"), csv});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = bscDb(server.address, {QStringLiteral("import"), QStringLiteral("kennzahlen"), csv, QStringLiteral("--yes")});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+    }
+
+    // A row another user holds is reported within the lock wait, and the
+    // same change goes through once it is free.
+    void rowHeldByAnotherUser()
+    {
+        TestDatabase db;
+        Table t(QStringLiteral("Table1"));
+        t.setTableName(QStringLiteral("kz_liqui.db"));
+        t.open();
+        QVERIFY(t.locate(QStringLiteral("jahr"), QStringLiteral("2006")));
+        t.edit();
+        t.setText(QStringLiteral("Ist_Wert_Q2"), QStringLiteral("12"));
+        OtherUser other(db);
+        other.holdRow(QStringLiteral("kz_liqui"), QStringLiteral("2006"));
+        const QString error = errorOf([&] { t.post(); });
+        QVERIFY2(error.contains(QLatin1String("locked by another")), qPrintable(error));
+        other.release();
+        t.post();
+        QCOMPARE(db.value(QStringLiteral("SELECT \"Ist_Wert_Q2\" FROM kz_liqui WHERE \"Jahr\"='2006'")).toInt(), 12);
+    }
+
+    // A lost connection is reported clearly and opened again at the next command.
+    void lostConnectionIsReportedAndReopened()
+    {
+        TestDatabase db;
+        Query q(QStringLiteral("Query1"));
+        q.setSql(QStringLiteral("select * from kz_liqui where jahr=\"2005\""));
+        q.open();
+        QCOMPARE(q.asText(QStringLiteral("Jahr")), QStringLiteral("2005"));
+        QSqlQuery backend(Database::alias().connection());
+        QVERIFY(backend.exec(QStringLiteral("SELECT pg_backend_pid()")) && backend.next());
+        const int server = backend.value(0).toInt();
+        backend.finish();
+        db.sql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(server));
+        const QString error = errorOf([&] { q.refresh(); });
+        QVERIFY2(error.contains(QLatin1String("connection to the database server was lost")), qPrintable(error));
+        q.close();
+        q.open();   // the next command opens it again
+        QCOMPARE(q.asText(QStringLiteral("Jahr")), QStringLiteral("2005"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPostgres)
+#include "tst_postgres.moc"
